@@ -1,0 +1,209 @@
+#include "drivers/postgresql/postgresql_driver.h"
+
+#include <array>
+
+#include <unistd.h>
+
+#include "drivers/database_fixture.h"
+#include "drivers/postgresql/address.h"
+#include "drivers/unicode/case_folding.h"
+
+namespace orlune {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string Utf8(char32_t c) {
+  const auto tail = [c](int shift) { return static_cast<char>(0x80 | ((c >> shift) & 0x3F)); };
+  if (c < 0x80) return {static_cast<char>(c)};
+  if (c < 0x800) return {static_cast<char>(0xC0 | (c >> 6)), tail(0)};
+  if (c < 0x10000) return {static_cast<char>(0xE0 | (c >> 12)), tail(6), tail(0)};
+  return {static_cast<char>(0xF0 | (c >> 18)), tail(12), tail(6), tail(0)};
+}
+
+class Postgresql : public testing::DatabaseFixture {
+ protected:
+  Postgresql() : DatabaseFixture(testing::Engine::kPostgresql) {}
+
+  std::string Refusal(const std::string& address, const PostgresqlOptions& options = {}) {
+    try {
+      PostgresqlDriver(regional_, options).Open(address);
+      return "";
+    } catch (const DatabaseError& error) {
+      return error.what();
+    }
+  }
+
+  Texts Names(Connection& connection) {
+    return Column(connection, Statement("SELECT Name FROM Calendars"), "Name");
+  }
+
+  /// Ends the connections of this test, as a restart of the server does.
+  void EndConnections() {
+    place_.RunNative(
+        "SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity WHERE application_name = '" +
+        name_ + "'");
+  }
+
+  /// Tells the connections of this test from those of others.
+  const std::string name_ = "test" + std::to_string(getpid());
+  const std::string address_ = place_.Path() + "&application_name=" + name_;
+  PostgresqlDriver patient_{regional_};
+};
+
+TEST(PostgresqlAddress, NeverShowsAPassword) {
+  const std::vector<std::pair<const char*, const char*>> cases{
+      {"postgresql://ann:secret@host:5432/db", "postgresql://ann@host:5432/db"},
+      {"postgres://ann:se/cr@et@host/db", "postgres://ann@host/db"},
+      {"postgresql://ann@a,b/db?target_session_attrs=read-write",
+       "postgresql://ann@a,b/db?target_session_attrs=read-write"},
+      {"postgresql:///db?user=ann&password=secret&sslmode=require",
+       "postgresql:///db?user=ann&sslmode=require"},
+      {"postgresql:///db?PassWord=secret&sslpassword=other", "postgresql:///db"},
+      {"postgresql:///db?p%61ssword=secret", "postgresql:///db"},
+      {"var/calendar.db?password=x", "var/calendar.db?password=x"},
+      {"postgresql://", "postgresql://"},
+  };
+  for (const auto& [address, shown] : cases) EXPECT_EQ(WithoutPassword(address), shown);
+}
+
+TEST_F(Postgresql, FoldsEveryCodePointAsTheFilesDo) {
+  // With a letter in front and behind, since the place in a word may matter.
+  const std::string folded = place_.RunNative(
+      "SELECT string_agg(orlune_fold('A' || chr(c)) || orlune_fold(chr(c) || 'B'), '' ORDER BY c) "
+      "FROM generate_series(1, 196607) AS c WHERE c NOT BETWEEN 55296 AND 57343 AND c <> 64976");
+  std::string expected;
+  for (char32_t c = 1; c < 0x30000; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFDD0) continue;
+    const std::string letter = Utf8(c);
+    expected += unicode::FoldCase("A" + letter) + unicode::FoldCase(letter + "B");
+  }
+  EXPECT_TRUE(folded == expected);
+}
+
+TEST_F(Postgresql, RefusesWhatIsNoCalendarsDatabase) {
+  const std::string server = address_.substr(0, address_.find('?'));
+  const std::vector<std::pair<std::string, const char*>> cases{
+      {"postgresql://ann:secret@127.0.0.1:1/db", "Connection refused"},
+      {"postgresql://ann:secret@[broken", "cannot be understood"},
+      {server + "_missing", "does not exist"},
+      {server + "?options=-csearch_path%3Dnowhere", "not an Orlune database: table Calendars is missing"},
+  };
+  for (const auto& [address, expected] : cases) {
+    const std::string refusal = Refusal(address);
+    EXPECT_NE(refusal.find(expected), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find("secret"), std::string::npos) << refusal;
+  }
+}
+
+TEST_F(Postgresql, HasNoMoreConnectionsThanAllowed) {
+  const PostgresqlOptions options{.MostConnections = 2, .PoolWait = std::chrono::milliseconds{20}};
+  PostgresqlDriver driver(regional_, options);
+  const auto first = driver.Open(address_);
+  auto second = driver.Open(address_);
+  try {
+    driver.Open(address_);
+    ADD_FAILURE();
+  } catch (const DatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("all 2 connections are in use"), std::string::npos);
+  }
+  second.reset();
+  EXPECT_EQ(Names(*driver.Open(address_)), Texts{});
+}
+
+TEST_F(Postgresql, ConnectsAnewWhenTheServerEndedItsConnections) {
+  { const std::array open{patient_.Open(address_), patient_.Open(address_)}; }
+  auto inUse = patient_.Open(address_);
+  AddCalendar(*inUse, "ann");
+  EndConnections();
+  EXPECT_THROW(Names(*inUse), DatabaseError);
+  EXPECT_THROW(AddCalendar(*inUse, "bob"), DatabaseError);
+  inUse->Rollback();
+  inUse.reset();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Names(*patient_.Open(address_)), Texts{"ann"});
+}
+
+TEST_F(Postgresql, LosesATransactionWithItsConnection) {
+  const auto connection = patient_.Open(address_);
+  connection->Begin();
+  AddCalendar(*connection, "ann");
+  EXPECT_EQ(Names(*connection), Texts{"ann"});
+  EndConnections();
+  EXPECT_THROW(connection->Commit(), DatabaseError);
+  EXPECT_EQ(Names(*patient_.Open(address_)), Texts{});
+}
+
+TEST_F(Postgresql, TellsAFailureInATransactionAtItsEnd) {
+  const auto connection = Open();
+  connection->Begin();
+  AddCalendar(*connection, "ann");
+  place_.RunNative("SELECT 1");
+  connection->Execute(Statement("INSERT INTO Calendars (CalendarID, Name) VALUES (7, 'bob')"));
+  connection->Execute(Statement("INSERT INTO Calendars (CalendarID, Name) VALUES (7, 'cleo')"));
+  EXPECT_THROW(connection->Commit(), DatabaseError);
+  EXPECT_EQ(Names(*connection), Texts{});
+
+  connection->Begin();
+  connection->Execute(Statement("INSERT INTO Calendars (CalendarID, Name) VALUES (7, 'bob')"));
+  EXPECT_FALSE(
+      connection->TryExecute(Statement("INSERT INTO Calendars (CalendarID, Name) VALUES (7, 'cleo')")));
+  AddCalendar(*connection, "dora");
+  connection->Commit();
+  EXPECT_EQ(Column(*connection, Statement("SELECT CalendarID FROM Calendars"), "CalendarID"),
+            (Texts{"7", "8"}));
+}
+
+TEST_F(Postgresql, NoticesWhatAnotherNodeDidToTheTables) {
+  PostgresqlDriver otherNode(regional_);
+  { const auto known = patient_.Open(address_); }
+  EXPECT_TRUE(
+      otherNode.Open(address_)->TryExecute(Statement("ALTER TABLE Calendars ADD COLUMN Weekend TEXT (50)")));
+  const auto connection = patient_.Open(address_);
+  EXPECT_FALSE(connection->TryExecute(Statement("ALTER TABLE Calendars ADD COLUMN Weekend TEXT (50)")));
+  EXPECT_EQ(Column(*connection, Statement("SELECT Weekend FROM Calendars"), "Weekend"), Texts{});
+}
+
+TEST_F(Postgresql, GoesOnWhenAForeignerChangedTheTables) {
+  const Statement query("SELECT FriendlyName FROM Calendars");
+  EXPECT_EQ(Column(*patient_.Open(address_), query, "FriendlyName"), Texts{});
+  place_.RunNative("ALTER TABLE \"Calendars\" DROP COLUMN \"FriendlyName\"");
+  EXPECT_THROW(patient_.Open(address_)->Query(query), DatabaseError);
+  EXPECT_TRUE(
+      patient_.Open(address_)->TryExecute(Statement("ALTER TABLE Calendars ADD COLUMN FriendlyName MEMO")));
+  EXPECT_EQ(Column(*patient_.Open(address_), query, "FriendlyName"), Texts{});
+}
+
+TEST_F(Postgresql, AnswersWhatWasAnnouncedUntilTheNextWrite) {
+  const Statement names("SELECT Name FROM Calendars");
+  const Statement broken("SELECT Name FROM Calendars WHERE CalendarID IN ({})", "9223372036854775807");
+  const auto connection = Open();
+  AddCalendar(*connection, "ann");
+  connection->Announce(names);
+  connection->Announce(Statement("SELECT Nothing FROM Calendars"));
+  connection->Announce(broken);
+  AddCalendar(*Open(), "bob");
+  EXPECT_EQ(Names(*connection), (Texts{"ann", "bob"}));
+  connection->Announce(names);
+  AddCalendar(*connection, "cleo");
+  EXPECT_EQ(Names(*connection), (Texts{"ann", "bob", "cleo"}));
+  connection->Begin();
+  connection->Announce(names);
+  AddCalendar(*connection, "dora");
+  EXPECT_EQ(Names(*connection).size(), 4U);
+}
+
+TEST_F(Postgresql, EndsAStatementThatTakesTooLong) {
+  PostgresqlDriver hasty(regional_, {.StatementTimeout = std::chrono::milliseconds{50},
+                                     .LockTimeout = std::chrono::milliseconds{0}});
+  const auto writer = Open();
+  writer->Begin();
+  EXPECT_EQ(Names(*writer), Texts{});
+  const auto waiting = hasty.Open(address_);
+  EXPECT_THROW(AddCalendar(*waiting, "ann"), DatabaseError);
+  writer->Rollback();
+  AddCalendar(*waiting, "bob");
+  EXPECT_EQ(Names(*waiting), Texts{"bob"});
+}
+
+}  // namespace
+}  // namespace orlune
