@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "commands/database_engines.h"
+#include "drivers/regional.h"
 #include "server/http_client.h"
 #include "server/write_file.h"
 #include "support/temporary_folder.h"
@@ -118,11 +121,12 @@ std::string CookieOf(const HttpAnswer& answer) {
 
 TEST_F(CommandLine, TellsSuccessFailureAndMisuseApart) {
   const std::string database = WriteFile(folder_.Path() / "there.db", "x").string();
+  const std::string nowhere = (folder_.Path() / "nowhere.db").string();
   const std::string broken = WriteFile(folder_.Path() / "broken.toml", "[server]\nport = 1\n").string();
   const struct {
     std::vector<std::string> Arguments;
     int ExitCode;
-    const char* Output;
+    std::string Output;
   } cases[] = {
       {{"--version"}, 0, "orlune 1.0.0\n"},
       {{"--help"}, 0, "serve"},
@@ -136,11 +140,21 @@ TEST_F(CommandLine, TellsSuccessFailureAndMisuseApart) {
       {Serve({"--now", "2004-03-15"}), 2, "expected a time such as"},
       {{"init"}, 2, "database"},
       {{"init", database}, 1, "there.db"},
+      {{"copy", "a.db"}, 2, "to is required"},
+      {{"copy", nowhere, database}, 1, "cannot open " + nowhere},
+      {{"copy", "postgresql://u:hidden@127.0.0.1:1/d?password=hidden", database}, 1, "orlune: "},
+      {{"check"}, 2, "[database,--config]"},
+      {{"check", nowhere}, 1, "cannot open " + nowhere},
+      {{"check", "--config", configuration_.string()},
+       1,
+       "cannot open " + (folder_.Path() / "a.db").string()},
+      {{"check", database}, 1, "there.db needs attention"},
   };
   for (const auto& c : cases) {
     Program program(c.Arguments);
     const std::string output = program.ReadAll();
     EXPECT_NE(output.find(c.Output), std::string::npos) << output;
+    EXPECT_EQ(output.find("hidden"), std::string::npos) << output;
     EXPECT_EQ(program.ExitCode(), c.ExitCode) << output;
   }
 }
@@ -224,6 +238,50 @@ TEST_F(CommandLine, ServesWithoutADatabase) {
   EXPECT_EQ(Fetch(address, "GET /a.asp").Body, "Could not open database a.db.");
   server.Signal(SIGTERM);
   EXPECT_EQ(server.ExitCode(), 0);
+}
+
+std::int64_t EventsIn(const std::string& database) {
+  const RegionalSettings regional = AmericanSettings();
+  DatabaseEngines engines(regional);
+  return engines.Named(database).Engine.OpenToRead(database)->RowCount("Events");
+}
+
+void AddEvents(const std::string& database, std::int64_t first, std::int64_t count) {
+  const RegionalSettings regional = AmericanSettings();
+  DatabaseEngines engines(regional);
+  std::vector<StoredRow> rows;
+  for (std::int64_t i = first; i < first + count; ++i) rows.push_back({i, "event " + std::to_string(i)});
+  engines.Named(database).Engine.OpenToFill(database)->Insert(
+      {"Events",
+       {{"EventID", access_sql::ColumnType::kCounter}, {"EventName", access_sql::ColumnType::kText}}},
+      rows);
+}
+
+TEST_F(CommandLine, GoesOnWithACopyThatWasKilled) {
+  constexpr std::int64_t kEvents = 60'000;
+  const std::string from = (folder_.Path() / "from.db").string();
+  const std::string to = (folder_.Path() / "to.db").string();
+  EXPECT_EQ(Program({"init", from}).ExitCode(), 0);
+  AddEvents(from, 1, kEvents);
+  std::int64_t copied = 0;
+  {
+    const Program copy({"copy", from, to});
+    while (!fs::exists(to)) std::this_thread::yield();
+    while (copied == 0) copied = EventsIn(to);
+    copy.Signal(SIGKILL);
+  }
+  copied = EventsIn(to);
+  ASSERT_GT(copied, 0);
+  ASSERT_LT(copied, kEvents);
+  Program unfinished({"check", to});
+  EXPECT_NE(unfinished.ReadAll().find("is a copy that is not complete"), std::string::npos);
+  EXPECT_EQ(unfinished.ExitCode(), 1);
+
+  Program again({"copy", from, to});
+  const std::string output = again.ReadAll();
+  EXPECT_EQ(again.ExitCode(), 0) << output;
+  EXPECT_NE(output.find("going on with the copy"), std::string::npos) << output;
+  EXPECT_EQ(EventsIn(to), kEvents);
 }
 
 }  // namespace
