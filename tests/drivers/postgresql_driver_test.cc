@@ -77,17 +77,24 @@ class Postgresql : public testing::DatabaseFixture {
 TEST(PostgresqlAddress, NeverShowsAPassword) {
   const std::vector<std::pair<const char*, const char*>> cases{
       {"postgresql://ann:secret@host:5432/db", "postgresql://ann@host:5432/db"},
-      {"postgres://ann:se/cr@et@host/db", "postgres://ann@host/db"},
+      {"postgres://ann:se/cr@e?t@host/db", "postgres://ann@host/db"},
+      {"postgresql://ann:se?cret@host/db?sslmode=require", "postgresql://ann@host/db?sslmode=require"},
       {"postgresql://ann@a,b/db?target_session_attrs=read-write",
        "postgresql://ann@a,b/db?target_session_attrs=read-write"},
-      {"postgresql:///db?user=ann&password=secret&sslmode=require",
+      {"postgresql:///db?user=ann&password=se&cret&sslmode=require",
        "postgresql:///db?user=ann&sslmode=require"},
-      {"postgresql:///db?PassWord=secret&sslpassword=other", "postgresql:///db"},
+      {"postgresql:///db?PassWord=secret&passwd=other", "postgresql:///db"},
       {"postgresql:///db?p%61ssword=secret", "postgresql:///db"},
       {"var/calendar.db?password=x", "var/calendar.db?password=x"},
       {"postgresql://", "postgresql://"},
   };
   for (const auto& [address, shown] : cases) EXPECT_EQ(WithoutPassword(address), shown);
+  for (const char* misspelt :
+       {"POSTGRESQL://ann:secret@host/db", "postgresql:ann:secret@host", "host=a password=b",
+        "postgresql+psycopg://ann:secret@host/db", " postgresql://ann:secret@host/db"})
+    EXPECT_TRUE(LooksLikeAnAddress(misspelt)) << misspelt;
+  for (const char* plain : {"postgresql://ann:secret@host/db", "var/calendar.db", "/srv/a@b:c.db"})
+    EXPECT_FALSE(LooksLikeAnAddress(plain)) << plain;
 }
 
 TEST_F(Postgresql, FoldsEveryCodePointAsTheFilesDo) {
@@ -109,6 +116,7 @@ TEST_F(Postgresql, RefusesWhatIsNoCalendarsDatabase) {
   const std::vector<std::pair<std::string, const char*>> cases{
       {"postgresql://ann:secret@127.0.0.1:1/db", "Connection refused"},
       {"postgresql://ann:secret@[broken", "cannot be understood"},
+      {"postgresql://ann:secr@et@127.0.0.1/db", "%40"},
       {server + "_missing", "does not exist"},
       {server + "?options=-csearch_path%3Dnowhere", "not an Orlune database: table Calendars is missing"},
   };
