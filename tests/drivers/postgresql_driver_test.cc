@@ -91,9 +91,9 @@ TEST(PostgresqlAddress, NeverShowsAPassword) {
   for (const char* misspelt :
        {"POSTGRESQL://ann:secret@host/db", "postgresql:ann:secret@host", "host=a password=b",
         "postgresql+psycopg://ann:secret@host/db", " postgresql://ann:secret@host/db"})
-    EXPECT_TRUE(LooksLikeAnAddress(misspelt)) << misspelt;
+    EXPECT_TRUE(IsMalformedAddress(misspelt)) << misspelt;
   for (const char* plain : {"postgresql://ann:secret@host/db", "var/calendar.db", "/srv/a@b:c.db"})
-    EXPECT_FALSE(LooksLikeAnAddress(plain)) << plain;
+    EXPECT_FALSE(IsMalformedAddress(plain)) << plain;
 }
 
 TEST_F(Postgresql, FoldsEveryCodePointAsTheFilesDo) {
