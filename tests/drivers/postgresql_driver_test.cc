@@ -80,7 +80,7 @@ TEST_F(Postgresql, RefusesWhatIsNoCalendarsDatabase) {
   const std::string server = address_.substr(0, address_.find('?'));
   const std::vector<std::pair<std::string, const char*>> cases{
       {"postgresql://ann:secret@127.0.0.1:1/db", "Connection refused"},
-      {"postgresql://ann:secret@[broken", "cannot be understood"},
+      {"postgresql://ann:secret@[broken", "malformed address"},
       {"postgresql://ann:secr@et@127.0.0.1/db", "%40"},
       {server + "_missing", "does not exist"},
       {server + "?options=-csearch_path%3Dnowhere", "not an Orlune database: table Calendars is missing"},
