@@ -139,7 +139,7 @@ TEST_F(CommandLine, TellsSuccessFailureAndMisuseApart) {
       {Serve({"--now", "2004-02-30T10:30:00"}), 2, "expected a time such as"},
       {Serve({"--now", "2004-03-15"}), 2, "expected a time such as"},
       {{"init"}, 2, "database"},
-      {{"init", database}, 1, "there.db"},
+      {{"init", database}, 1, "there.db: the file exists"},
       {{"copy", "a.db"}, 2, "to is required"},
       {{"copy", nowhere, database}, 1, "cannot open " + nowhere},
       {{"copy", "postgresql://u:hidden@127.0.0.1:1/d?password=hidden", database}, 1, "orlune: "},
@@ -262,7 +262,9 @@ TEST_F(CommandLine, AnswersOthersWhileItIsTakenOut) {
 std::int64_t EventsIn(const std::string& database) {
   const RegionalSettings regional = AmericanSettings();
   DatabaseEngines engines(regional);
-  return engines.Named(database).Engine.OpenToRead(database)->RowCount("Events");
+  return engines.Named(DatabaseAddress::Parse(database))
+      .Engine.OpenToRead(DatabaseAddress::Parse(database))
+      ->RowCount("Events");
 }
 
 void AddEvents(const std::string& database, std::int64_t first, std::int64_t count) {
@@ -270,9 +272,11 @@ void AddEvents(const std::string& database, std::int64_t first, std::int64_t cou
   DatabaseEngines engines(regional);
   std::vector<StoredRow> rows;
   for (std::int64_t i = first; i < first + count; ++i) rows.push_back({i, "event " + std::to_string(i)});
-  engines.Named(database).Engine.OpenToFill(database)->Insert(
-      {"Events", {{"EventID", dialect::ColumnType::kCounter}, {"EventName", dialect::ColumnType::kText}}},
-      rows);
+  engines.Named(DatabaseAddress::Parse(database))
+      .Engine.OpenToFill(DatabaseAddress::Parse(database))
+      ->Insert(
+          {"Events", {{"EventID", dialect::ColumnType::kCounter}, {"EventName", dialect::ColumnType::kText}}},
+          rows);
 }
 
 TEST_F(CommandLine, GoesOnWithACopyThatWasKilled) {
@@ -292,7 +296,7 @@ TEST_F(CommandLine, GoesOnWithACopyThatWasKilled) {
   ASSERT_GT(copied, 0);
   ASSERT_LT(copied, kEvents);
   Program unfinished({"check", to});
-  EXPECT_NE(unfinished.ReadAll().find("is a copy that is not complete"), std::string::npos);
+  EXPECT_NE(unfinished.ReadAll().find("Incomplete copy"), std::string::npos);
   EXPECT_EQ(unfinished.ExitCode(), 1);
 
   Program again({"copy", from, to});
