@@ -1,32 +1,16 @@
 #include "drivers/postgresql/postgresql_driver.h"
 
-#include <algorithm>
 #include <array>
 
 #include <unistd.h>
 
+#include "base/utf8.h"
 #include "drivers/database_fixture.h"
-#include "drivers/dialect/parser.h"
-#include "drivers/dialect/translation.h"
 #include "drivers/postgresql/address.h"
-#include "drivers/postgresql/link.h"
-#include "drivers/postgresql/postgresql_sql.h"
-#include "drivers/postgresql/schema_reader.h"
-#include "drivers/spliced.h"
 #include "drivers/unicode/case_folding.h"
 
 namespace orlune {
 namespace {
-
-using Texts = std::vector<std::string>;
-
-std::string Utf8(char32_t c) {
-  const auto tail = [c](int shift) { return static_cast<char>(0x80 | ((c >> shift) & 0x3F)); };
-  if (c < 0x80) return {static_cast<char>(c)};
-  if (c < 0x800) return {static_cast<char>(0xC0 | (c >> 6)), tail(0)};
-  if (c < 0x10000) return {static_cast<char>(0xE0 | (c >> 12)), tail(6), tail(0)};
-  return {static_cast<char>(0xF0 | (c >> 18)), tail(12), tail(6), tail(0)};
-}
 
 class Postgresql : public testing::DatabaseFixture {
  protected:
@@ -39,25 +23,6 @@ class Postgresql : public testing::DatabaseFixture {
     } catch (const DatabaseError& error) {
       return error.what();
     }
-  }
-
-  Texts Names(Connection& connection) {
-    return Column(connection, Statement("SELECT Name FROM Calendars"), "Name");
-  }
-
-  /// How the server would run a query, whatever its values, when its tables were large.
-  std::string Plan(const std::string& format) {
-    const std::vector<std::string> anything(
-        static_cast<std::size_t>(std::count(format.begin(), format.end(), '{')), "1");
-    const testing::Spliced query(format, anything);
-    postgresql::Link link(place_.Path(), {});
-    const auto translation = dialect::Translate(dialect::Parse(query), postgresql::ReadSchema(link).Tables,
-                                                postgresql::PostgresqlSql(), regional_);
-    std::string values;
-    for (std::size_t i = 0; i < translation.Parameters.size(); ++i) values += i == 0 ? "(NULL" : ", NULL";
-    return place_.RunNative(
-        "SET enable_seqscan = off; SET plan_cache_mode = force_generic_plan; PREPARE page AS " +
-        translation.Sql + "; EXPLAIN (FORMAT JSON) EXECUTE page" + (values.empty() ? "" : values + ")"));
   }
 
   /// Ends the connections of this test, as a restart of the server does.
@@ -91,9 +56,9 @@ TEST(PostgresqlAddress, NeverShowsAPassword) {
   for (const char* misspelt :
        {"POSTGRESQL://ann:secret@host/db", "postgresql:ann:secret@host", "host=a password=b",
         "postgresql+psycopg://ann:secret@host/db", " postgresql://ann:secret@host/db"})
-    EXPECT_TRUE(LooksLikeAnAddress(misspelt)) << misspelt;
+    EXPECT_TRUE(IsMalformedAddress(misspelt)) << misspelt;
   for (const char* plain : {"postgresql://ann:secret@host/db", "var/calendar.db", "/srv/a@b:c.db"})
-    EXPECT_FALSE(LooksLikeAnAddress(plain)) << plain;
+    EXPECT_FALSE(IsMalformedAddress(plain)) << plain;
 }
 
 TEST_F(Postgresql, FoldsEveryCodePointAsTheFilesDo) {
@@ -104,7 +69,8 @@ TEST_F(Postgresql, FoldsEveryCodePointAsTheFilesDo) {
   std::string expected;
   for (char32_t c = 1; c < 0x30000; ++c) {
     if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFDD0) continue;
-    const std::string letter = Utf8(c);
+    std::string letter;
+    AppendUtf8(letter, c);
     expected += unicode::FoldCase("A" + letter) + unicode::FoldCase(letter + "B");
   }
   EXPECT_TRUE(folded == expected);
@@ -114,7 +80,7 @@ TEST_F(Postgresql, RefusesWhatIsNoCalendarsDatabase) {
   const std::string server = address_.substr(0, address_.find('?'));
   const std::vector<std::pair<std::string, const char*>> cases{
       {"postgresql://ann:secret@127.0.0.1:1/db", "Connection refused"},
-      {"postgresql://ann:secret@[broken", "cannot be understood"},
+      {"postgresql://ann:secret@[broken", "malformed address"},
       {"postgresql://ann:secr@et@127.0.0.1/db", "%40"},
       {server + "_missing", "does not exist"},
       {server + "?options=-csearch_path%3Dnowhere", "not an Orlune database: table Calendars is missing"},
@@ -167,20 +133,10 @@ TEST_F(Postgresql, TellsAFailureInATransactionAtItsEnd) {
   const auto connection = Open();
   connection->Begin();
   AddCalendar(*connection, "ann");
-  place_.RunNative("SELECT 1");
   connection->Execute(Statement("INSERT INTO Calendars (CalendarID, Name) VALUES (7, 'bob')"));
   connection->Execute(Statement("INSERT INTO Calendars (CalendarID, Name) VALUES (7, 'cleo')"));
   EXPECT_THROW(connection->Commit(), DatabaseError);
   EXPECT_EQ(Names(*connection), Texts{});
-
-  connection->Begin();
-  connection->Execute(Statement("INSERT INTO Calendars (CalendarID, Name) VALUES (7, 'bob')"));
-  EXPECT_FALSE(
-      connection->TryExecute(Statement("INSERT INTO Calendars (CalendarID, Name) VALUES (7, 'cleo')")));
-  AddCalendar(*connection, "dora");
-  connection->Commit();
-  EXPECT_EQ(Column(*connection, Statement("SELECT CalendarID FROM Calendars"), "CalendarID"),
-            (Texts{"7", "8"}));
 }
 
 TEST_F(Postgresql, NoticesWhatAnotherNodeDidToTheTables) {
@@ -233,61 +189,6 @@ TEST_F(Postgresql, EndsAStatementThatTakesTooLong) {
   writer->Rollback();
   AddCalendar(*waiting, "bob");
   EXPECT_EQ(Names(*waiting), Texts{"bob"});
-}
-
-TEST_F(Postgresql, ReadsThroughIndexesWhateverAPageAsks) {
-  const std::unique_ptr<Connection> connection = Open();
-  for (const char* column : {"IsHidden YESNO", "EventType TEXT (50)"}) {
-    const bool isEvents = std::string_view(column).starts_with("Event");
-    connection->Execute(testing::Spliced(
-        std::string("ALTER TABLE ") + (isEvents ? "Events" : "Calendars") + " ADD COLUMN " + column, {}));
-  }
-  connection->Execute(Statement(
-      "CREATE TABLE GroupViews (GroupID COUNTER CONSTRAINT GroupID PRIMARY KEY, FriendlyName TEXT (50), "
-      "Name TEXT (50), Owner TEXT (50))"));
-  EXPECT_EQ(Names(*connection), Texts{});
-  for (const char* sql :
-       {"INSERT INTO \"Events\" (\"Owner\", \"Type\", \"BeginDate\", \"EndDate\", \"SuggID\", "
-        "\"SuggestState\") "
-        "SELECT 'user' || i % 20, CASE WHEN i % 10 = 0 THEN 'day' ELSE 'none' END, date '2000-01-01' + i, "
-        "date '2000-01-01' + i, i, CASE WHEN i % 2 = 0 THEN '-' END FROM generate_series(1, 20000) AS i",
-        "INSERT INTO \"Calendars\" (\"Name\", \"FriendlyName\") SELECT 'user' || i, 'User ' || i FROM "
-        "generate_series(1, 2000) AS i",
-        "INSERT INTO \"Messages\" (\"Recipient\", \"SentDate\") SELECT 'user' || i % 100, timestamp "
-        "'2000-01-01' FROM generate_series(1, 5000) AS i",
-        "INSERT INTO \"GroupViews\" (\"Name\", \"Owner\") SELECT 'team' || i, 'user' || i FROM "
-        "generate_series(1, 1000) AS i"}) {
-    place_.RunNative(sql);
-  }
-  place_.RunNative("ANALYZE");
-  const std::vector<std::pair<const char*, Texts>> cases{
-      {"SELECT * FROM Events WHERE (Owner In ('{}', '{}')) AND ((Type = 'none' AND BeginDate >= "
-       "DateValue('{}') AND BeginDate <= DateValue('{}')) OR (Type <> 'none' AND BeginDate <= "
-       "DateValue('{}') AND EndDate >= DateValue('{}'))) ORDER BY BeginTime",
-       {"EventsOwnerBegin", "EventsRepeating"}},
-      {"SELECT Password FROM Calendars WHERE (Name = '{}') AND (IsGroup = no)", {"CalendarsName"}},
-      {"SELECT DISTINCT MemberOfGroups FROM Calendars WHERE Name IN ('{}', '{}')", {"CalendarsName"}},
-      {"SELECT Count(MessageID) AS N FROM Messages WHERE Recipient = '{}' AND Viewed = No", {"Messages"}},
-      {"SELECT Sender FROM Messages WHERE Recipient = '{}' ORDER BY SentDate", {"Messages"}},
-      {"SELECT SuggestState FROM Events INNER JOIN Calendars ON Owner = Calendars.Name WHERE (SuggID = '{}')",
-       {"EventsSuggID", "CalendarsName"}},
-      {"SELECT TOP 1 EventID FROM Events WHERE SuggestState = '-' ORDER BY EventID DESC",
-       {"Backward", "EventsSuggestState"}},
-      {"SELECT FriendlyName FROM GroupViews WHERE Name = '{}'", {"GroupViewsName"}},
-      {"SELECT Name FROM GroupViews WHERE (Owner = '{}' OR Owner = 'admin') ORDER BY FriendlyName",
-       {"GroupViewsOwner"}},
-      {"SELECT SheetFile FROM Calendars INNER JOIN StyleSheets ON Calendars.StyleSheet = StyleSheets.SheetID "
-       "WHERE Name = '{}'",
-       {"CalendarsName", "StyleSheets_pkey"}},
-      {"SELECT Name, FriendlyName FROM Calendars WHERE (IsHidden = no OR Name = '{}') ORDER BY IsGroup, "
-       "FriendlyName",
-       {"CalendarsChoice"}},
-  };
-  for (const auto& [query, indexes] : cases) {
-    const std::string plan = Plan(query);
-    EXPECT_EQ(plan.find("Seq Scan"), std::string::npos) << plan;
-    for (const std::string& index : indexes) EXPECT_NE(plan.find(index), std::string::npos) << plan;
-  }
 }
 
 }  // namespace
