@@ -23,6 +23,7 @@ struct Origin {
   const char* Site;
   const char* Origin;
   bool IsOverHttps = false;
+  const char* Referer = "";
 };
 
 bool IsForeign(const Origin& origin) {
@@ -30,6 +31,7 @@ bool IsForeign(const Origin& origin) {
   request.Headers.Set("Host", "calendar.example:8080");
   request.Headers.Set("Sec-Fetch-Site", origin.Site);
   request.Headers.Set("Origin", origin.Origin);
+  request.Headers.Set("Referer", origin.Referer);
   return ComesFromAnotherSite(request, origin.IsOverHttps);
 }
 
@@ -39,16 +41,27 @@ TEST(RequestGuard, KnowsRequestsOfOtherSites) {
                         {"same-origin", "http://evil.example"},
                         {"", "http://calendar.example:8080"},
                         {"", "HTTPS://Calendar.example:8080", true},
-                        {"same-origin", "http://calendar.example:8080", true}};
-  for (const Origin& origin : own) EXPECT_FALSE(IsForeign(origin)) << origin.Site << " " << origin.Origin;
+                        {"same-origin", "http://calendar.example:8080", true},
+                        {"", "", false, "http://calendar.example:8080"},
+                        {"", "", false, "http://calendar.example:8080/a.asp?p=c"},
+                        {"", "", true, "https://calendar.example:8080?p=c"},
+                        {"none", "", false, "http://evil.example/"},
+                        {"", "http://calendar.example:8080", false, "http://evil.example/"}};
+  for (const Origin& origin : own)
+    EXPECT_FALSE(IsForeign(origin)) << origin.Site << origin.Origin << origin.Referer;
   const Origin foreign[] = {{"cross-site", "http://calendar.example:8080"},
                             {"same-site", ""},
                             {"", "http://calendar.example"},
                             {"", "http://calendar.example:8080.evil.example"},
                             {"", "http://evil.example"},
                             {"", "null"},
-                            {"", "http://calendar.example:8080", true}};
-  for (const Origin& origin : foreign) EXPECT_TRUE(IsForeign(origin)) << origin.Site << " " << origin.Origin;
+                            {"", "http://calendar.example:8080", true},
+                            {"", "", false, "http://evil.example/http://calendar.example:8080/"},
+                            {"", "", false, "http://calendar.example:8081/a.asp"},
+                            {"", "", true, "http://calendar.example:8080/"},
+                            {"", "", false, "http://calendar.example:8080@evil.example/"}};
+  for (const Origin& origin : foreign)
+    EXPECT_TRUE(IsForeign(origin)) << origin.Site << origin.Origin << origin.Referer;
 }
 
 }  // namespace
