@@ -28,14 +28,14 @@ class Postgresql : public testing::DatabaseFixture {
     }
   }
 
-  /// Ends the connections of this test, as a restart of the server does.
+  /// Terminates the connections of this test, as a restart of the server does.
   void EndConnections() {
     place_.RunNative(
         "SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity WHERE application_name = '" +
         name_ + "'");
   }
 
-  /// Tells the connections of this test from those of others.
+  /// Identifies the connections of this test.
   const std::string name_ = "test" + std::to_string(getpid());
   const std::string address_ = place_.Path() + "&application_name=" + name_;
   PostgresqlDriver patient_{regional_};
@@ -64,8 +64,8 @@ TEST(PostgresqlAddress, NeverShowsAPassword) {
     EXPECT_FALSE(IsMalformedAddress(plain)) << plain;
 }
 
-TEST_F(Postgresql, FoldsEveryCodePointAsTheFilesDo) {
-  // With a letter in front and behind, since the place in a word may matter.
+TEST_F(Postgresql, FoldsEveryCodePointAsSqliteDoes) {
+  // Between letters, since case folding may depend on the position in a word.
   const std::string folded = place_.RunNative(
       "SELECT string_agg(orlune_fold('A' || chr(c)) || orlune_fold(chr(c) || 'B'), '' ORDER BY c) "
       "FROM generate_series(1, 196607) AS c WHERE c NOT BETWEEN 55296 AND 57343 AND c <> 64976");
@@ -79,7 +79,7 @@ TEST_F(Postgresql, FoldsEveryCodePointAsTheFilesDo) {
   EXPECT_TRUE(folded == expected);
 }
 
-TEST_F(Postgresql, RefusesWhatIsNoCalendarsDatabase) {
+TEST_F(Postgresql, RefusesDatabasesOfOtherPrograms) {
   const std::string server = address_.substr(0, address_.find('?'));
   const std::vector<std::pair<std::string, const char*>> cases{
       {"postgresql://ann:secret@127.0.0.1:1/db", "Connection refused"},
@@ -95,7 +95,7 @@ TEST_F(Postgresql, RefusesWhatIsNoCalendarsDatabase) {
   }
 }
 
-TEST_F(Postgresql, HasNoMoreConnectionsThanAllowed) {
+TEST_F(Postgresql, LimitsItsConnections) {
   const PostgresqlOptions options{.MostConnections = 2, .PoolWait = std::chrono::milliseconds{20}};
   PostgresqlDriver driver(regional_, options);
   const auto first = driver.Open(address_);
@@ -110,7 +110,7 @@ TEST_F(Postgresql, HasNoMoreConnectionsThanAllowed) {
   EXPECT_EQ(Names(*driver.Open(address_)), Texts{});
 }
 
-TEST_F(Postgresql, ConnectsAnewWhenTheServerEndedItsConnections) {
+TEST_F(Postgresql, ReconnectsWhenTheServerClosedItsConnections) {
   { const std::array open{patient_.Open(address_), patient_.Open(address_)}; }
   auto inUse = patient_.Open(address_);
   AddCalendar(*inUse, "ann");
@@ -122,7 +122,7 @@ TEST_F(Postgresql, ConnectsAnewWhenTheServerEndedItsConnections) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Names(*patient_.Open(address_)), Texts{"ann"});
 }
 
-TEST_F(Postgresql, LosesATransactionWithItsConnection) {
+TEST_F(Postgresql, RollsBackATransactionWhenItsConnectionIsLost) {
   const auto connection = patient_.Open(address_);
   connection->Begin();
   AddCalendar(*connection, "ann");
@@ -132,7 +132,7 @@ TEST_F(Postgresql, LosesATransactionWithItsConnection) {
   EXPECT_EQ(Names(*patient_.Open(address_)), Texts{});
 }
 
-TEST_F(Postgresql, TellsAFailureInATransactionAtItsEnd) {
+TEST_F(Postgresql, ReportsAFailureInATransactionAtItsEnd) {
   const auto connection = Open();
   connection->Begin();
   AddCalendar(*connection, "ann");
@@ -142,7 +142,7 @@ TEST_F(Postgresql, TellsAFailureInATransactionAtItsEnd) {
   EXPECT_EQ(Names(*connection), Texts{});
 }
 
-TEST_F(Postgresql, NoticesWhatAnotherNodeDidToTheTables) {
+TEST_F(Postgresql, NoticesSchemaChangesByOtherNodes) {
   PostgresqlDriver otherNode(regional_);
   { const auto known = patient_.Open(address_); }
   EXPECT_TRUE(
@@ -152,7 +152,7 @@ TEST_F(Postgresql, NoticesWhatAnotherNodeDidToTheTables) {
   EXPECT_EQ(Column(*connection, Statement("SELECT Weekend FROM Calendars"), "Weekend"), Texts{});
 }
 
-TEST_F(Postgresql, GoesOnWhenAForeignerChangedTheTables) {
+TEST_F(Postgresql, RecoversFromSchemaChangesByOtherPrograms) {
   const Statement query("SELECT FriendlyName FROM Calendars");
   EXPECT_EQ(Column(*patient_.Open(address_), query, "FriendlyName"), Texts{});
   place_.RunNative("ALTER TABLE \"Calendars\" DROP COLUMN \"FriendlyName\"");
@@ -162,21 +162,21 @@ TEST_F(Postgresql, GoesOnWhenAForeignerChangedTheTables) {
   EXPECT_EQ(Column(*patient_.Open(address_), query, "FriendlyName"), Texts{});
 }
 
-TEST_F(Postgresql, AnswersWhatWasAnnouncedUntilTheNextWrite) {
+TEST_F(Postgresql, ReturnsPrefetchedRowsUntilTheNextWrite) {
   const Statement names("SELECT Name FROM Calendars");
   const Statement broken("SELECT Name FROM Calendars WHERE CalendarID IN ({})", "9223372036854775807");
   const auto connection = Open();
   AddCalendar(*connection, "ann");
-  connection->Announce(names);
-  connection->Announce(Statement("SELECT Nothing FROM Calendars"));
-  connection->Announce(broken);
+  connection->Prefetch(names);
+  connection->Prefetch(Statement("SELECT Nothing FROM Calendars"));
+  connection->Prefetch(broken);
   AddCalendar(*Open(), "bob");
   EXPECT_EQ(Names(*connection), (Texts{"ann", "bob"}));
-  connection->Announce(names);
+  connection->Prefetch(names);
   AddCalendar(*connection, "cleo");
   EXPECT_EQ(Names(*connection), (Texts{"ann", "bob", "cleo"}));
   connection->Begin();
-  connection->Announce(names);
+  connection->Prefetch(names);
   AddCalendar(*connection, "dora");
   EXPECT_EQ(Names(*connection).size(), 4U);
 }
