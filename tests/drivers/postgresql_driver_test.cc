@@ -16,23 +16,26 @@ class Postgresql : public testing::DatabaseFixture {
  protected:
   Postgresql() : DatabaseFixture(testing::Engine::kPostgresql) {}
 
-  std::string Refusal(const std::string& address, const PostgresqlOptions& options = {}) {
+  /// How the second attempt fails: the first must not keep the place of a connection.
+  std::string Refusal(const std::string& address) {
+    PostgresqlDriver driver(regional_, {.MostConnections = 1, .PoolWait = std::chrono::milliseconds{0}});
+    EXPECT_THROW(driver.Open(address), DatabaseError);
     try {
-      PostgresqlDriver(regional_, options).Open(address);
+      driver.Open(address);
       return "";
     } catch (const DatabaseError& error) {
       return error.what();
     }
   }
 
-  /// Ends the connections of this test, as a restart of the server does.
+  /// Terminates the connections of this test, as a restart of the server does.
   void EndConnections() {
     place_.RunNative(
         "SELECT count(pg_terminate_backend(pid, 5000)) FROM pg_stat_activity WHERE application_name = '" +
         name_ + "'");
   }
 
-  /// Tells the connections of this test from those of others.
+  /// Identifies the connections of this test.
   const std::string name_ = "test" + std::to_string(getpid());
   const std::string address_ = place_.Path() + "&application_name=" + name_;
   PostgresqlDriver patient_{regional_};
@@ -61,8 +64,8 @@ TEST(PostgresqlAddress, NeverShowsAPassword) {
     EXPECT_FALSE(IsMalformedAddress(plain)) << plain;
 }
 
-TEST_F(Postgresql, FoldsEveryCodePointAsTheFilesDo) {
-  // With a letter in front and behind, since the place in a word may matter.
+TEST_F(Postgresql, FoldsEveryCodePointAsSqliteDoes) {
+  // Between letters, since case folding may depend on the position in a word.
   const std::string folded = place_.RunNative(
       "SELECT string_agg(orlune_fold('A' || chr(c)) || orlune_fold(chr(c) || 'B'), '' ORDER BY c) "
       "FROM generate_series(1, 196607) AS c WHERE c NOT BETWEEN 55296 AND 57343 AND c <> 64976");
@@ -76,7 +79,7 @@ TEST_F(Postgresql, FoldsEveryCodePointAsTheFilesDo) {
   EXPECT_TRUE(folded == expected);
 }
 
-TEST_F(Postgresql, RefusesWhatIsNoCalendarsDatabase) {
+TEST_F(Postgresql, RefusesDatabasesOfOtherPrograms) {
   const std::string server = address_.substr(0, address_.find('?'));
   const std::vector<std::pair<std::string, const char*>> cases{
       {"postgresql://ann:secret@127.0.0.1:1/db", "Connection refused"},
@@ -92,7 +95,7 @@ TEST_F(Postgresql, RefusesWhatIsNoCalendarsDatabase) {
   }
 }
 
-TEST_F(Postgresql, HasNoMoreConnectionsThanAllowed) {
+TEST_F(Postgresql, LimitsItsConnections) {
   const PostgresqlOptions options{.MostConnections = 2, .PoolWait = std::chrono::milliseconds{20}};
   PostgresqlDriver driver(regional_, options);
   const auto first = driver.Open(address_);
@@ -107,7 +110,7 @@ TEST_F(Postgresql, HasNoMoreConnectionsThanAllowed) {
   EXPECT_EQ(Names(*driver.Open(address_)), Texts{});
 }
 
-TEST_F(Postgresql, ConnectsAnewWhenTheServerEndedItsConnections) {
+TEST_F(Postgresql, ReconnectsWhenTheServerClosedItsConnections) {
   { const std::array open{patient_.Open(address_), patient_.Open(address_)}; }
   auto inUse = patient_.Open(address_);
   AddCalendar(*inUse, "ann");
@@ -119,7 +122,7 @@ TEST_F(Postgresql, ConnectsAnewWhenTheServerEndedItsConnections) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Names(*patient_.Open(address_)), Texts{"ann"});
 }
 
-TEST_F(Postgresql, LosesATransactionWithItsConnection) {
+TEST_F(Postgresql, RollsBackATransactionWhenItsConnectionIsLost) {
   const auto connection = patient_.Open(address_);
   connection->Begin();
   AddCalendar(*connection, "ann");
@@ -129,7 +132,7 @@ TEST_F(Postgresql, LosesATransactionWithItsConnection) {
   EXPECT_EQ(Names(*patient_.Open(address_)), Texts{});
 }
 
-TEST_F(Postgresql, TellsAFailureInATransactionAtItsEnd) {
+TEST_F(Postgresql, ReportsAFailureInATransactionAtItsEnd) {
   const auto connection = Open();
   connection->Begin();
   AddCalendar(*connection, "ann");
@@ -139,7 +142,7 @@ TEST_F(Postgresql, TellsAFailureInATransactionAtItsEnd) {
   EXPECT_EQ(Names(*connection), Texts{});
 }
 
-TEST_F(Postgresql, NoticesWhatAnotherNodeDidToTheTables) {
+TEST_F(Postgresql, NoticesSchemaChangesByOtherNodes) {
   PostgresqlDriver otherNode(regional_);
   { const auto known = patient_.Open(address_); }
   EXPECT_TRUE(
@@ -149,7 +152,7 @@ TEST_F(Postgresql, NoticesWhatAnotherNodeDidToTheTables) {
   EXPECT_EQ(Column(*connection, Statement("SELECT Weekend FROM Calendars"), "Weekend"), Texts{});
 }
 
-TEST_F(Postgresql, GoesOnWhenAForeignerChangedTheTables) {
+TEST_F(Postgresql, RecoversFromSchemaChangesByOtherPrograms) {
   const Statement query("SELECT FriendlyName FROM Calendars");
   EXPECT_EQ(Column(*patient_.Open(address_), query, "FriendlyName"), Texts{});
   place_.RunNative("ALTER TABLE \"Calendars\" DROP COLUMN \"FriendlyName\"");
@@ -159,36 +162,42 @@ TEST_F(Postgresql, GoesOnWhenAForeignerChangedTheTables) {
   EXPECT_EQ(Column(*patient_.Open(address_), query, "FriendlyName"), Texts{});
 }
 
-TEST_F(Postgresql, AnswersWhatWasAnnouncedUntilTheNextWrite) {
+TEST_F(Postgresql, ReturnsPrefetchedRowsUntilTheNextWrite) {
   const Statement names("SELECT Name FROM Calendars");
   const Statement broken("SELECT Name FROM Calendars WHERE CalendarID IN ({})", "9223372036854775807");
   const auto connection = Open();
   AddCalendar(*connection, "ann");
-  connection->Announce(names);
-  connection->Announce(Statement("SELECT Nothing FROM Calendars"));
-  connection->Announce(broken);
+  connection->Prefetch(names);
+  connection->Prefetch(Statement("SELECT Nothing FROM Calendars"));
+  connection->Prefetch(broken);
   AddCalendar(*Open(), "bob");
   EXPECT_EQ(Names(*connection), (Texts{"ann", "bob"}));
-  connection->Announce(names);
+  connection->Prefetch(names);
   AddCalendar(*connection, "cleo");
   EXPECT_EQ(Names(*connection), (Texts{"ann", "bob", "cleo"}));
   connection->Begin();
-  connection->Announce(names);
+  connection->Prefetch(names);
   AddCalendar(*connection, "dora");
   EXPECT_EQ(Names(*connection).size(), 4U);
 }
 
-TEST_F(Postgresql, EndsAStatementThatTakesTooLong) {
-  PostgresqlDriver hasty(regional_, {.StatementTimeout = std::chrono::milliseconds{50},
-                                     .LockTimeout = std::chrono::milliseconds{0}});
-  const auto writer = Open();
-  writer->Begin();
-  EXPECT_EQ(Names(*writer), Texts{});
-  const auto waiting = hasty.Open(address_);
-  EXPECT_THROW(AddCalendar(*waiting, "ann"), DatabaseError);
-  writer->Rollback();
-  AddCalendar(*waiting, "bob");
-  EXPECT_EQ(Names(*waiting), Texts{"bob"});
+TEST_F(Postgresql, TellsTheServerHowLongAStatementMayTake) {
+  place_.RunNative(
+      "ALTER TABLE \"Calendars\" ALTER \"FriendlyName\" "
+      "SET DEFAULT current_setting('statement_timeout') || ' ' || current_setting('lock_timeout')");
+  const PostgresqlOptions options{.StatementTimeout = std::chrono::milliseconds{54'321},
+                                  .LockTimeout = std::chrono::milliseconds{4321}};
+  const std::vector<std::pair<std::string, const char*>> cases{
+      {place_.Path(), "54321ms 4321ms"},
+      {place_.Path() + "%20-cstatement_timeout%3D65432%20-clock_timeout%3D5432", "65432ms 5432ms"},
+  };
+  for (const auto& [address, limits] : cases) {
+    const auto connection = PostgresqlDriver(regional_, options).Open(address);
+    connection->Execute(Statement("INSERT INTO Calendars (Name) VALUES ('ann')"));
+    EXPECT_EQ(Column(*connection, Statement("SELECT FriendlyName FROM Calendars"), "FriendlyName"),
+              Texts{limits});
+    connection->Execute(Statement("DELETE FROM Calendars"));
+  }
 }
 
 }  // namespace
